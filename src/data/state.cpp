@@ -1,0 +1,10 @@
+#include "state.h"
+
+namespace state {
+
+LoginValues& login() {
+    static LoginValues v;
+    return v;
+}
+
+} // namespace state
