@@ -22,6 +22,12 @@ QString backupDate(const QDate& d);
 QString backupTime(const QTime& t);
 // The PC's default date-time text (the logout time): short date and long time.
 QString defaultDateTime(const QDateTime& dt);
+// The number a text starts with, as the classic Val reads it: leading blanks
+// skipped, an optional sign, digits and one decimal point; 0 when the text does
+// not start with a number.
+double leadingNumber(const QString& text);
+// Rounded to two decimals, halves away from zero.
+double round2(double v);
 // Money with two decimals, "0.00".
 QString money(double amount);
 

@@ -67,6 +67,8 @@ std::shared_ptr<DeploymentSettings>& current() {
 }
 } // namespace
 
+const char* programVersion() { return KESTREL_VERSION; }
+
 DeploymentSettings& settings() { return *current(); }
 void installSettings(std::shared_ptr<DeploymentSettings> s) { current() = std::move(s); }
 

@@ -53,5 +53,7 @@ std::shared_ptr<DeploymentSettings> loadSettingsFromEnvironment();
 
 // The program's title: the name of its settings key and single-instance lock.
 inline const char* programTitle() { return "Kestrel"; }
+// The program's own version text ("1.9").
+const char* programVersion();
 
 } // namespace platform

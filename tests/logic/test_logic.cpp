@@ -54,6 +54,15 @@ private slots:
         QTest::newRow("backup time") << formats::backupTime(pm.time()) << "03:04:09 PM";
         QTest::newRow("money") << formats::money(12.5) << "12.50";
         QTest::newRow("money negative") << formats::money(-3) << "-3.00";
+        auto num = [](const char* t) { return QString::number(formats::leadingNumber(QString::fromLatin1(t)), 'g', 12); };
+        QTest::newRow("val plain") << num("1234.5") << "1234.5";
+        QTest::newRow("val blanks and tail") << num("  -12.25abc") << "-12.25";
+        QTest::newRow("val not a number") << num("abc12") << "0";
+        QTest::newRow("val empty") << num("") << "0";
+        QTest::newRow("val sign only") << num("-") << "0";
+        QTest::newRow("val second point stops") << num("1.2.3") << "1.2";
+        QTest::newRow("round2 half up") << QString::number(formats::round2(2.675), 'f', 2) << "2.68";
+        QTest::newRow("round2 negative half") << QString::number(formats::round2(-1.005), 'f', 2) << "-1.01";
     }
     void formats() {
         QFETCH(QString, got);
