@@ -1,0 +1,5 @@
+target_sources(kestrel_windows PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/legal.h ${CMAKE_CURRENT_LIST_DIR}/legal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules.h ${CMAKE_CURRENT_LIST_DIR}/rules.cpp
+)
