@@ -10,6 +10,7 @@
 #include "platform/program_settings.h"
 #include "platform/settings.h"
 #include "startup/legal.h"
+#include "startup/login.h"
 #include "ui/design.h"
 #include "ui/message_box.h"
 #include "ui/registry.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The terminal ends only by its own exit, never because a window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromLatin1(platform::programTitle()));
     QApplication::setOrganizationName(QString::fromLatin1(platform::programTitle()));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     platform::installScreen(std::make_shared<platform::PrimaryScreenInfo>());
     platform::installDesktopShell(std::make_shared<platform::SystemDesktopShell>());
 
+    startup::registerLogin();
     startup::legal().showWindow();
     const int code = app.exec();
     ui::windows().closeAll();
