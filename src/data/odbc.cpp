@@ -178,7 +178,7 @@ Value readCell(const Statement& st, SQLUSMALLINT col, SQLSMALLINT type) {
     default: {
         // Text (and anything else) as wide text, read in pieces.
         QString out;
-        char16_t buf[2048];
+        char16_t buf[256];
         for (;;) {
             const SQLRETURN rc = SQLGetData(st.h(), col, SQL_C_WCHAR, buf, sizeof buf, &ind);
             if (rc == SQL_NO_DATA) break;
