@@ -9,6 +9,7 @@
 #include "platform/network.h"
 #include "platform/program_settings.h"
 #include "platform/settings.h"
+#include "platform/update_close.h"
 #include "startup/legal.h"
 #include "startup/login.h"
 #include "ui/design.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The terminal ends only by its own exit, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A close request (the update's hand-over) ends the program in order.
+    platform::quitOnCloseRequest();
     QApplication::setApplicationName(QString::fromLatin1(platform::programTitle()));
     QApplication::setOrganizationName(QString::fromLatin1(platform::programTitle()));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
