@@ -1,6 +1,7 @@
 #include "login.h"
 
 #include "login_texts.h"
+#include "maintenance.h"
 
 #include "data/calculation.h"
 #include "data/dataconnection.h"
@@ -203,6 +204,8 @@ void Login::load() {
     scan_.reset();
     if (dataconnection::SystemDrive() != QLatin1String("C:")) {
         info(texts::notOnDriveC);
+        // The program ends here: the shell was never locked, and no unloading runs.
+        released_ = true;
         endProgram(0);
         return;
     }
@@ -328,7 +331,7 @@ void Login::agentLogin() {
             return;
         }
         const QString code = PASS()->text();
-        const bool panOk = client.value(0, "panid").textOrEmpty().trimmed() == loginId;
+        const bool panOk = codeMatches(loginId, client.value(0, "panid"));
         if (!panOk || !(codeMatches(code, client.value(0, "PASS")) || codeMatches(code, client.value(0, "PASS1")))) {
             PASS()->clear();
             info(texts::invalidPassword);
@@ -444,6 +447,9 @@ void Login::ok_Click() {
         platform::autostart().registerProgram();
         platform::writeEnrolmentPolicies(platform::policyStore());
         using calculation::ScrambleIdentity;
+        // A terminal holds one identity: a row left by an enrolment that failed
+        // after writing it is replaced.
+        dataconnection::localConnection().execute(QStringLiteral("DELETE FROM setting"));
         dataconnection::localConnection().execute(
             QStringLiteral("INSERT INTO setting (brand_name, panid, idprefix, id, outlet_name) VALUES (?, ?, ?, ?, ?)"),
             {ScrambleIdentity(texts::brandName), ScrambleIdentity(pan), ScrambleIdentity(idprefix),
@@ -478,6 +484,14 @@ void Login::shutdown_Click() {
     platform::power().powerOff();
 }
 
+void Login::settingclear() { maintenance::settingClear(*this); }
+
+void Login::hideLoginFields() { showOnly({}, kLoginFields); }
+
+void Login::winset_KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) maintenance::windowSettingsEnter(*this);
+}
+
 void Login::updatev_Click() {
     // The update is offered only after a connect found another server version.
     if (!update_offered_) return;
@@ -487,11 +501,10 @@ void Login::Form_KeyDown(int key) {
     switch (key) {
     case Qt::Key_F2: play_Click(); break;
     case Qt::Key_F4: updatev_Click(); break;
+    case Qt::Key_F5: maintenance::repair(); break;
     case Qt::Key_F6: shutdown_Click(); break;
-    case Qt::Key_F10:
-        winset()->show();
-        winset()->setFocus();
-        break;
+    case Qt::Key_F9: maintenance::askAndClearSettings(*this); break;
+    case Qt::Key_F10: maintenance::showWindowSettingsBox(*this); break;
     default: break;
     }
 }
@@ -507,6 +520,10 @@ bool Login::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_F9:
         case Qt::Key_F10: Form_KeyDown(k->key()); return true;
         default: break;
+        }
+        if (watched == winset() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            winset_KeyDown(k->key());
+            return true;
         }
         const QString text = k->text();
         if (text.isEmpty()) return false;
@@ -524,8 +541,9 @@ bool Login::eventFilter(QObject* watched, QEvent* event) {
         // Delete is no character; it edits as usual.
         if (text.at(0) == QChar(127)) return false;
         if (watched == outlet() || watched == tid() || watched == tpass()) return !lettersRule(text.at(0));
+        if (watched == winset()) return !maintenance::passwordBoxKeyPasses(text.at(0));
     } else if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == outlet() || watched == tid() || watched == tpass()) {
+        if (watched == outlet() || watched == tid() || watched == tpass() || watched == winset()) {
             auto* box = static_cast<QLineEdit*>(watched);
             box->setReadOnly(static_cast<QMouseEvent*>(event)->button() == Qt::RightButton);
         }

@@ -58,8 +58,14 @@ public:
     void shutdown_Click();
     // The update ("Update-F4"): does nothing unless the update is offered.
     void updatev_Click();
+    // The clearing of the terminal's settings (F9, after its question).
+    void settingclear();
+    // Hides the login fields (the settings were cleared).
+    void hideLoginFields();
     // The key map of the window (every key comes here first).
     void Form_KeyDown(int key);
+    // A key of the Windows-settings password box (Enter checks the password).
+    void winset_KeyDown(int key);
     // One key of the login-card scan.
     void PASS_KeyPress(QChar key);
 

@@ -69,4 +69,12 @@ inline const QString windowSettingUpdated = QStringLiteral("Window Setting Updat
 inline const QString windowRefreshed = QStringLiteral("Window Refreshed");
 inline const QString kestrelInformation = QStringLiteral("Kestrel Information");
 
+inline const QString repairDone = QStringLiteral("Repair Done Successfully");
+inline const QString clearSettingQuestion = QStringLiteral("Are You Sure To Clear Seeting");
+inline const QString settingClearPrompt = QStringLiteral("Enter Setting Clear Password!!!");
+inline const QString settingClearRefused = QStringLiteral("Invalid Password,Try Again!!!");
+inline const QString kestrelAlert = QStringLiteral("Kestrel Alert");
+inline const QString settingCleared = QStringLiteral("Setting Cleared Successfully,Restart Game!!!");
+inline const QString windowSettingRefused = QStringLiteral("Invalid Password Try Again!!!");
+
 } // namespace startup::texts
