@@ -16,11 +16,13 @@
 #include "platform/kiosk_single_instance.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "platform/update_engine.h"
 #include "ui/design.h"
 #include "ui/module1.h"
 #include "ui/pictures.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +168,18 @@ Login::Login() : Form(loginDesign()), scan_(calculation::card_sites::loginCard()
     clicked("lblshut", &Login::shutdown_Click);
     clicked("exita", &Login::exita_Click);
     clicked("lblexit", &Login::exita_Click);
+    update_ = new platform::SoftwareUpdate(this);
+    connect(update_, &platform::SoftwareUpdate::progress, this, [this](const platform::UpdateProgress& p) {
+        ProgressBar1()->setRange(0, p.maximum);
+        ProgressBar1()->setValue(p.value);
+        control<QLabel>("lblr")->setText(p.receivedText);
+        control<QLabel>("lblp")->setText(p.downloadedText);
+    });
+    // The pointer comes back and the progress goes before the final message.
+    connect(update_, &platform::SoftwareUpdate::settled, this, [this](bool) {
+        QGuiApplication::restoreOverrideCursor();
+        showOnly({}, {"ProgressBar1", "lblr", "lblp"});
+    });
     connect(ok(), &QPushButton::clicked, this, &Login::ok_Click);
     connect(btnlogin(), &QPushButton::clicked, this, &Login::btnlogin_Click);
 
@@ -493,8 +507,17 @@ void Login::winset_KeyDown(int key) {
 }
 
 void Login::updatev_Click() {
-    // The update is offered only after a connect found another server version.
-    if (!update_offered_) return;
+    // Only while offered (a connect found another server version) and not running.
+    if (!update_offered_ || !item("updatev")->isEnabled() || update_->running()) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBar1()->setRange(0, 100);
+    ProgressBar1()->setValue(0);
+    showOnly({"ProgressBar1", "lblr", "lblp"}, {});
+    for (const char* name : {"updatev", "play", "shutdown"}) item(QString::fromLatin1(name))->setEnabled(false);
+    if (!update_->start(server_host_, update_method_)) {
+        QGuiApplication::restoreOverrideCursor();
+        showOnly({}, {"ProgressBar1", "lblr", "lblp"});
+    }
 }
 
 void Login::Form_KeyDown(int key) {

@@ -17,6 +17,9 @@ class QPushButton;
 namespace kestrel {
 class Failure;
 }
+namespace platform {
+class SoftwareUpdate;
+}
 
 namespace startup {
 
@@ -72,6 +75,8 @@ public:
     const QString& server_host() const { return server_host_; }
     const QString& update_method() const { return update_method_; }
     bool updateOffered() const { return update_offered_; }
+    // The update in progress (the download, its check and the hand-over).
+    platform::SoftwareUpdate& softwareUpdate() const { return *update_; }
 
 protected:
     void load() override;
@@ -87,6 +92,7 @@ private:
     bool update_offered_ = false;
     bool released_ = false;
     calculation::CardReaderInput scan_;
+    platform::SoftwareUpdate* update_ = nullptr;
 };
 
 // The login window, loaded on first use.

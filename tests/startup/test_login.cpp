@@ -3,6 +3,7 @@
 #include "data/calculation.h"
 #include "data/state.h"
 #include "startup/login.h"
+#include "platform/update_engine.h"
 
 #include <QFile>
 #include <QLabel>
@@ -285,6 +286,29 @@ private slots:
         w.btnlogin_Click();
         QCOMPARE(shownTexts(), QStringList{"Please Update Your Software Version!!!"});
         QVERIFY(fx->server.entries("query SELECT amount").isEmpty());
+    }
+
+    void f4StartsTheUpdateOnlyWhileOfferedAndNotRunning() {
+        auto& w = atLoginFields();
+        // Same version: F4 does nothing.
+        w.Form_KeyDown(Qt::Key_F4);
+        QVERIFY(!w.softwareUpdate().running());
+        QVERIFY(w.item("play")->isEnabled());
+        fx->server.tables["ver"] = testing::versionRow("2.0", "auto");
+        w.play_Click();
+        QVERIFY(w.updateOffered());
+        // Offered: F4 starts it (no key is set, so it ends at once with our message).
+        msgs().clear();
+        w.Form_KeyDown(Qt::Key_F4);
+        QTRY_VERIFY(!w.softwareUpdate().running());
+        QCOMPARE(msgs().shown.size(), 1);
+        for (const char* name : {"updatev", "play", "shutdown"}) QVERIFY(!w.item(QString::fromLatin1(name))->isEnabled());
+        QVERIFY(w.item("lblplay")->isEnabled());
+        QVERIFY(hidden(w, {"ProgressBar1", "lblr", "lblp"}));
+        // After a failed update the images stay disabled: F4 does nothing until Enter-F2 offers it again.
+        msgs().clear();
+        w.Form_KeyDown(Qt::Key_F4);
+        QVERIFY(msgs().shown.isEmpty());
     }
 
     void aVersionTableWithoutARowIsAConnectionError() {
