@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/update_close.h"
 #include "startup/legal.h"
+#include "sale/sale_screen.h"
 #include "startup/login.h"
 #include "ui/design.h"
 #include "ui/message_box.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     platform::installDesktopShell(std::make_shared<platform::SystemDesktopShell>());
 
     startup::registerLogin();
+    sale::registerWindows();
     startup::legal().showWindow();
     const int code = app.exec();
     ui::windows().closeAll();

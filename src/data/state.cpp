@@ -7,4 +7,19 @@ LoginValues& login() {
     return v;
 }
 
+SaleValues& sale() {
+    static SaleValues v;
+    return v;
+}
+
+DrawClockFlags& drawClock() {
+    static DrawClockFlags v;
+    return v;
+}
+
+SlipLists& slips() {
+    static SlipLists v;
+    return v;
+}
+
 } // namespace state

@@ -2,7 +2,7 @@
 # The real program under Xvfb, driven by real X key and mouse events: the
 # start-up screens, "Enter-F2" on a new terminal, the enrolment, "Enter-F2"
 # again, a login card typed too slowly (refused), then at a reader's speed
-# (the agent logs in). Uses its own reference server with the demo data.
+# (the agent logs in and the sale screen shows). Uses its own reference server with the demo data.
 #   tests/e2e/login_e2e.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -79,10 +79,12 @@ sleep 0.5
   || fail "a slow login card logged in"
 # At a reader's speed the agent logs in.
 "$root/scripts/card-reader" LOGIN12345
-sleep 2; import -display "$DISPLAY" -window root "$build/e2e-step-fast.png" 2>/dev/null || true
 logged_in() { [ "$(sql "SELECT COUNT(*) FROM client_info WHERE clientid='KA1001' AND last_login IS NOT NULL")" = 1 ]; }
 wait_for 20 logged_in || fail "the login card did not log the agent in"
+# The sale screen takes the login screen's place.
+two_windows() { [ "$({ xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; } | wc -l)" -ge 2 ]; }
+wait_for 20 two_windows || fail "no sale screen with its board after the login"
 sleep 2
-import -window root "$build/e2e-after-login.png" 2>/dev/null || true
+import -window root "$build/e2e-sale-screen.png" 2>/dev/null || true
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "e2e: 1 passed, 0 failed"
