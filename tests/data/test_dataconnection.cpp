@@ -1,5 +1,6 @@
 // The three connections, the server clock, and the backup and restore of the local file.
 #include "doubles.h"
+#include "test_files.h"
 #include "environment.h"
 
 #include "data/dataconnection.h"
@@ -14,20 +15,12 @@
 #include <QtTest>
 
 using kestrel::Failure;
+using testing::readFile;
+using testing::writeFile;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    return f.readAll();
-}
 
 // A file system that refuses every copy, to show that nothing is lost.
 class RefusingCopies : public platform::LocalFileSystem {

@@ -1,3 +1,4 @@
+#include "test_files.h"
 #include "environment.h"
 #include "platform/failure.h"
 #include "platform/kiosk_autostart.h"
@@ -19,15 +20,11 @@
 #include <unistd.h>
 
 using kestrel::Failure;
+using testing::writeFile;
 using platform::Policy;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString readFile(const QString& path) {
     QFile f(path);
