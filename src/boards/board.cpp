@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include "data/terminal_data.h"
 #include "data/dataconnection.h"
 #include "data/state.h"
 #include "logic/board_grid.h"
@@ -189,10 +190,7 @@ void Board::load() {
 }
 
 void Board::loadLastResult() {
-    const data::Recordset rows = dataconnection::localConnection().query(
-        QStringLiteral("SELECT DRAW_NO, DRAW_TIME, SPRICE, RESULT FROM result_details "
-                       "WHERE RDATE = ? AND GAME_TYPE = ? AND WEIGHT = ? ORDER BY DRAW_NO DESC"),
-        {platform::clock().today(), texts::gameType, kind_.weight});
+    const data::Recordset rows = terminal_data::lastResult(platform::clock().today(), texts::gameType, kind_.weight);
     if (rows.empty()) return;
     label("lbidno")->setText(rows.value(0, "DRAW_NO").textOrEmpty().trimmed());
     const QString drawTime = rows.value(0, "DRAW_TIME").textOrEmpty().trimmed();

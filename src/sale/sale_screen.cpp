@@ -4,6 +4,7 @@
 #include "texts.h"
 
 #include "boards/board.h"
+#include "data/terminal_data.h"
 #include "data/calculation.h"
 #include "data/dataconnection.h"
 #include "data/state.h"
@@ -273,8 +274,7 @@ void Main::runLoad() {
     ui::yield();
     if (!open) return;
 
-    const data::Recordset setting =
-        dataconnection::localConnection().query(QStringLiteral("SELECT idprefix, id FROM setting"));
+    const data::Recordset setting = terminal_data::settingTerminalId();
     auto& sale = state::sale();
     if (!setting.empty()) {
         label("idp")->setText(calculation::ScrambleIdentity(setting.value(0, "idprefix").textOrEmpty()));
@@ -286,9 +286,7 @@ void Main::runLoad() {
     sale.stockist_id = login.stockistid;
     sale.stockist_name = login.stockist;
 
-    const data::Recordset prices = dataconnection::serverConnection().query(
-        QStringLiteral("SELECT openprice10, openprice5 FROM product_tab WHERE pdate = ? ORDER BY sl DESC"),
-        {formats::serverDate(platform::clock().today())});
+    const data::Recordset prices = terminal_data::openPrices(formats::serverDate(platform::clock().today()));
     if (prices.empty()) {
         sale.openprice10 = texts::defaultOpenPrice10;
         sale.openprice5 = texts::defaultOpenPrice5;
@@ -482,8 +480,7 @@ void Main::BALANCE_Click() {
     ui::frmprocess().showWindow();
     ui::yield();
     if (!open) return;
-    const data::Recordset rows = dataconnection::serverConnection().query(
-        QStringLiteral("SELECT amount FROM client_info WHERE clientid = ?"), {state::login().clientid});
+    const data::Recordset rows = terminal_data::clientBalance(state::login().clientid);
     if (rows.empty()) return;
     auto& login = state::login();
     login.amount = formats::round2(formats::leadingNumber(rows.value(0, "amount").textOrEmpty()));
@@ -515,9 +512,7 @@ void Main::logout() {
     logout_pending_ = false;
     timeleft()->stop();
     try {
-        dataconnection::serverConnection().execute(
-            QStringLiteral("UPDATE loginlog SET logouttime = ?, logyn = ? WHERE lid = ?"),
-            {formats::defaultDateTime(platform::clock().now()), QStringLiteral("N"), state::login().panid});
+        terminal_data::writeLogout(formats::defaultDateTime(platform::clock().now()), state::login().panid);
     } catch (const Failure& f) {
         // The agent leaves all the same, so nothing of the session stays usable.
         info(f.description() + QString::number(f.number()));

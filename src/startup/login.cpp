@@ -3,6 +3,7 @@
 #include "login_texts.h"
 #include "maintenance.h"
 
+#include "data/terminal_data.h"
 #include "data/calculation.h"
 #include "data/dataconnection.h"
 #include "data/state.h"
@@ -32,7 +33,6 @@
 
 namespace startup {
 
-using data::Param;
 using kestrel::Failure;
 using platform::MsgIcon;
 using ui::Kind;
@@ -253,23 +253,20 @@ void Login::play_Click() {
     try {
         if (dataconnection::localConnection().State() == 0) dataconnection::OpenLocalConnection();
         if (dataconnection::directoryConnection().State() == 0) dataconnection::OpenDirectoryConnection();
-        const data::CallResult dbcon = dataconnection::directoryConnection().call(
-            QStringLiteral("db_con"), {Param::text(QStringLiteral("@db_name"), QStringLiteral("kestrel"), 20)});
-        if (!dbcon.rows.empty()) server_host_ = dbcon.rows.value(0, 2).textOrEmpty();
+        const data::Recordset dbcon = terminal_data::dbCon();
+        if (!dbcon.empty()) server_host_ = dbcon.value(0, 2).textOrEmpty();
         dataconnection::releaseDirectoryConnection();
-        dataconnection::setServerConnectionString(dataconnection::connectionValuesFromDbCon(dbcon.rows, server_host_));
+        dataconnection::setServerConnectionString(dataconnection::connectionValuesFromDbCon(dbcon, server_host_));
         if (dataconnection::serverConnection().State() == 0) dataconnection::OpenServerConnection();
         dataconnection::SyncClockWithServer();
 
-        const data::Recordset setting =
-            dataconnection::localConnection().query(QStringLiteral("SELECT panid FROM setting"));
+        const data::Recordset setting = terminal_data::settingPanid();
         if (setting.empty()) {
             showOnly(kEnrolmentFields, {});
             lblwait()->hide();
             return;
         }
-        const data::Recordset version =
-            dataconnection::serverConnection().query(QStringLiteral("SELECT vers, umethod FROM ver"));
+        const data::Recordset version = terminal_data::serverVersion();
         const QString vers = textOf(version, "vers").trimmed();
         if (ver()->text().trimmed() != vers) {
             lblwait()->hide();
@@ -325,12 +322,8 @@ void Login::agentLogin() {
         if (dataconnection::localConnection().State() == 0) dataconnection::OpenLocalConnection();
         if (dataconnection::serverConnection().State() == 0) dataconnection::OpenServerConnection();
         dataconnection::SyncClockWithServer();
-        auto& server = dataconnection::serverConnection();
         const QString loginId = LOGINID()->text();
-        const data::Recordset client = server.query(
-            QStringLiteral("SELECT amount, climit, status, PASS, PASS1, panid, stockistid, stockist, claim_limit, "
-                           "bopt, clientid FROM client_info WHERE panid = ?"),
-            {loginId});
+        const data::Recordset client = terminal_data::clientForLogin(loginId);
         if (client.empty()) {
             info(texts::clientNotFound);
             return;
@@ -359,18 +352,15 @@ void Login::agentLogin() {
         }
         login.stockistid = textOf(client, "stockistid").trimmed();
         login.stockist = textOf(client, "stockist").trimmed();
-        dataconnection::localConnection().execute(QStringLiteral("UPDATE mainbal SET balance = ?"),
-                                                  {textOf(client, "amount")});
-        server.execute(QStringLiteral("UPDATE client_info SET last_login = ? WHERE panid = ?"),
-                       {formats::serverDateTime(platform::clock().now()), loginId});
+        terminal_data::setMainBalance(textOf(client, "amount"));
+        terminal_data::setLastLogin(formats::serverDateTime(platform::clock().now()), loginId);
         login.amount = formats::round2(amount);
         login.claim_limit = formats::round2(formats::leadingNumber(textOf(client, "claim_limit")));
         login.bopt = textOf(client, "bopt").trimmed();
         login.clientid = textOf(client, "clientid").trimmed();
         login.panid = textOf(client, "panid").trimmed();
 
-        const data::Recordset allow = server.query(
-            QStringLiteral("SELECT sale_5gm, sale_10gm FROM sale_allow_id WHERE rid = ?"), {login.clientid});
+        const data::Recordset allow = terminal_data::saleAllowed(login.clientid);
         if (allow.empty()) {
             info(texts::noSalePlatform);
             return;
@@ -381,13 +371,10 @@ void Login::agentLogin() {
             info(texts::noSaleScreen);
             return;
         }
-        server.call(QStringLiteral("TER_ON_OFF_ID"),
-                    {Param::text(QStringLiteral("@loginid"), loginId.trimmed(), 20),
-                     Param::text(QStringLiteral("@type"), texts::retailor, 10),
-                     Param::outText(QStringLiteral("@spid"), 10), Param::outText(QStringLiteral("@hostid"), 10)});
+        terminal_data::loginOnOff(loginId.trimmed(), texts::retailor);
         calculation::DownloadResults();
         calculation::DownloadLastBookings();
-        const data::Recordset news = server.query(QStringLiteral("SELECT news FROM newsnotes"));
+        const data::Recordset news = terminal_data::news();
         login.news = news.empty() ? QString() : news.value(0, "news").textOrEmpty().trimmed();
         PASS()->clear();
         ui::windows().show(QStringLiteral("main"));
@@ -438,8 +425,7 @@ void Login::ok_Click() {
         }
         if (dataconnection::localConnection().State() == 0) dataconnection::OpenLocalConnection();
         if (dataconnection::serverConnection().State() == 0) dataconnection::OpenServerConnection();
-        const data::Recordset row = dataconnection::serverConnection().query(
-            QStringLiteral("SELECT panid, PASS, PASS1, idprefix FROM client_info WHERE clientid = ?"), {tid()->text()});
+        const data::Recordset row = terminal_data::clientForEnrolment(tid()->text());
         if (row.empty()) {
             info(texts::notValidId);
             return;
@@ -461,13 +447,9 @@ void Login::ok_Click() {
         platform::autostart().registerProgram();
         platform::writeEnrolmentPolicies(platform::policyStore());
         using calculation::ScrambleIdentity;
-        // A terminal holds one identity: a row left by an enrolment that failed
-        // after writing it is replaced.
-        dataconnection::localConnection().execute(QStringLiteral("DELETE FROM setting"));
-        dataconnection::localConnection().execute(
-            QStringLiteral("INSERT INTO setting (brand_name, panid, idprefix, id, outlet_name) VALUES (?, ?, ?, ?, ?)"),
-            {ScrambleIdentity(texts::brandName), ScrambleIdentity(pan), ScrambleIdentity(idprefix),
-             ScrambleIdentity(tid()->text()), ScrambleIdentity(outlet()->text())});
+        terminal_data::replaceSetting({ScrambleIdentity(texts::brandName), ScrambleIdentity(pan),
+                                       ScrambleIdentity(idprefix), ScrambleIdentity(tid()->text()),
+                                       ScrambleIdentity(outlet()->text())});
         dataconnection::releaseLocalConnection();
         dataconnection::BackupLocalDatabase();
         for (QLineEdit* box : {txtpan(), outlet(), tid(), tpass()}) box->clear();

@@ -4,6 +4,7 @@
 #include "login_texts.h"
 #include "regmain.h"
 
+#include "data/terminal_data.h"
 #include "data/dataconnection.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
@@ -50,8 +51,7 @@ bool passwordMatches(const QString& typed, const std::optional<QString>& stored)
 }
 
 StoredPasswords readStoredPasswords() {
-    const data::Recordset rs =
-        dataconnection::serverConnection().query(QStringLiteral("SELECT epass, epass1 FROM EPASSWORD"));
+    const data::Recordset rs = terminal_data::maintenancePasswords();
     return {optionalText(rs, "epass"), optionalText(rs, "epass1")};
 }
 
@@ -87,7 +87,7 @@ void settingClear(Login& login) {
             return;
         }
         if (dataconnection::localConnection().State() == 0) dataconnection::OpenLocalConnection();
-        dataconnection::localConnection().execute(QStringLiteral("DELETE FROM setting"));
+        terminal_data::clearSetting();
         info(texts::settingCleared);
         if (alive) login.hideLoginFields();
     } catch (const Failure& f) {
