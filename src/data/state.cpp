@@ -22,4 +22,9 @@ SlipLists& slips() {
     return v;
 }
 
+SaleNotices& notices() {
+    static SaleNotices v;
+    return v;
+}
+
 } // namespace state

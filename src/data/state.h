@@ -45,6 +45,15 @@ struct SaleValues {
 
 SaleValues& sale();
 
+// Written by the sale screen, read by the notice windows: the booking progress
+// (0 and 0 outside a booking run) and the server's message text.
+struct SaleNotices {
+    int current_slip = 0;
+    int slip_count = 0;
+    QString msg;
+};
+SaleNotices& notices();
+
 // The draw clock's yes/no values: they last for the whole run of the program
 // (closing the sale screen does not reset them).
 struct DrawClockFlags {

@@ -12,11 +12,6 @@
 
 namespace ui {
 
-NoticeValues& noticeValues() {
-    static NoticeValues v;
-    return v;
-}
-
 namespace {
 const FontDesign timesBold12{QStringLiteral("Times New Roman"), 12, true};
 const FontDesign arialBold1425{QStringLiteral("Arial"), 14.25, true};

@@ -6,6 +6,8 @@
 // first use.
 #include "registry.h"
 
+#include "data/state.h"
+
 #include <QString>
 
 class QLabel;
@@ -14,14 +16,9 @@ class QTimer;
 
 namespace ui {
 
-// Values the sale screen writes and the notices read: the booking progress
-// (0 and 0 outside a booking run) and the server's message text.
-struct NoticeValues {
-    int current_slip = 0;
-    int slip_count = 0;
-    QString msg;
-};
-NoticeValues& noticeValues();
+// What the sale screen writes for the notices (kept in the shared state).
+using NoticeValues = state::SaleNotices;
+inline NoticeValues& noticeValues() { return state::notices(); }
 
 DesignTable frmloadDesign();
 DesignTable frmprocessDesign();
