@@ -6,3 +6,4 @@ foreach(t test_login test_regmain test_maintenance)
   kestrel_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/test_login_fakes.h
                LIBS kestrel_windows)
 endforeach()
+target_sources(kestrel_screens PRIVATE ${CMAKE_CURRENT_LIST_DIR}/screens_login.cpp)
