@@ -82,7 +82,8 @@ void setColours(QWidget& w, const ControlDesign& c) {
     default:
         if (c.fore) {
             p.setColor(QPalette::WindowText, *c.fore);
-            p.setColor(QPalette::Text, *c.fore);
+            // A check box's or option button's mark keeps the dark text colour on its white box.
+            if (c.kind != Kind::CheckBox && c.kind != Kind::Option) p.setColor(QPalette::Text, *c.fore);
         }
         if (c.back) {
             // Check boxes and option buttons fill with the button colour.
