@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <QDateTime>
 #include <memory>
@@ -161,7 +162,11 @@ Value readCell(const Statement& st, SQLUSMALLINT col, SQLSMALLINT type) {
         char buf[64] = {0};
         st.check(SQLGetData(st.h(), col, SQL_C_CHAR, buf, sizeof buf, &ind));
         if (ind == SQL_NULL_DATA) return Value();
-        return Value(QVariant(QString::fromLatin1(buf).toDouble()));
+        // The driver writes the number in C notation whatever the locale.
+        double d = 0;
+        const size_t n = std::strlen(buf);
+        if (std::from_chars(buf, buf + n, d).ec != std::errc()) d = QString::fromLatin1(buf, static_cast<qsizetype>(n)).toDouble();
+        return Value(QVariant(d));
     }
     case SQL_TYPE_DATE: {
         SQL_DATE_STRUCT d{};
@@ -224,16 +229,22 @@ Recordset fetchAll(const Statement& st, SQLSMALLINT ncols) {
 // Drains every result of a statement, checking each, so that an error raised
 // after the first row set fails the call. Keeps the first `keep` results that
 // have columns (fetched completely); the rest are skipped.
-std::vector<Recordset> collect(const Statement& st, size_t keep) {
+// `columned`, when given, counts every result that had columns, kept or not.
+std::vector<Recordset> collect(const Statement& st, size_t keep, size_t* columned = nullptr) {
     std::vector<Recordset> sets;
+    size_t withColumns = 0;
     for (;;) {
         SQLSMALLINT ncols = 0;
         st.check(SQLNumResultCols(st.h(), &ncols));
-        if (ncols > 0 && sets.size() < keep) sets.push_back(fetchAll(st, ncols));
+        if (ncols > 0) {
+            ++withColumns;
+            if (sets.size() < keep) sets.push_back(fetchAll(st, ncols));
+        }
         const SQLRETURN rc = SQLMoreResults(st.h());
         if (rc == SQL_NO_DATA) break;
         st.check(rc);
     }
+    if (columned) *columned = withColumns;
     return sets;
 }
 
@@ -378,13 +389,10 @@ CallResult OdbcConnection::call(const QString& procedure, const std::vector<Para
                                      [](const Param& p) { return p.direction == Param::Direction::Out; });
     // MariaDB sends the output values as one more result with columns, after
     // the procedure's own row sets: it is not a row set of the procedure.
-    std::vector<Recordset> sets = collect(st, outValuesAsResult_ && hasOuts ? 2 : 1);
-    if (outValuesAsResult_ && hasOuts && !sets.empty()) {
-        if (sets.size() == 1)
-            sets.clear(); // only the output values came
-        else
-            sets.resize(1);
-    }
+    size_t columned = 0;
+    std::vector<Recordset> sets = collect(st, 1, &columned);
+    // A lone result with columns is then the output values (only they came).
+    if (outValuesAsResult_ && hasOuts && columned == 1) sets.clear();
     result.rows = firstOf(std::move(sets));
     // Output values are complete only now that every result has been drained.
     for (size_t i = 0; i < params.size(); ++i) {
