@@ -232,9 +232,13 @@ QFrame* Main::frmcontrol() const { return control<QFrame>("frmcontrol"); }
 QWidget* Main::s5gm() const { return control<QWidget>("s5gm"); }
 QWidget* Main::S10gm() const { return control<QWidget>("S10gm"); }
 
-Main::Busy::Busy(Main& m) : m_(&m) { ++m.busy_; }
+Main::Busy::Busy(Main& m) : m_(&m) {
+    ++m.busy_;
+    ui::windows().enterBusy();
+}
 
 Main::Busy::~Busy() {
+    ui::windows().leaveBusy();
     if (!m_) return;
     if (--m_->busy_ == 0 && m_->logout_pending_) {
         // After the handler has returned to the message loop.

@@ -1,5 +1,7 @@
 #include "conlost.h"
 
+#include <QPointer>
+
 #include "module1.h"
 #include "pictures.h"
 #include "texts.h"
@@ -68,13 +70,16 @@ void ConLost::recon_Click() {
 }
 
 void ConLost::eg_Click() {
-    // The windows opened from the sale screen close as at the sale screen's own
-    // exit: the boards first, the sale screen last.
-    windows().closeSet(QString::fromLatin1(saleSet()));
-    close();
-    // The dead operational connection goes too, so the next Enter or login opens a fresh one.
-    dataconnection::releaseServerConnection();
-    windows().show(QStringLiteral("login"));
+    // A handler of the sale screen still waiting in a yield finishes first.
+    windows().whenIdle([self = QPointer<ConLost>(this)] {
+        // The windows opened from the sale screen close as at the sale screen's
+        // own exit: the boards first, the sale screen last.
+        windows().closeSet(QString::fromLatin1(saleSet()));
+        if (self) self->close();
+        // The dead operational connection goes too, so the next Enter or login opens a fresh one.
+        dataconnection::releaseServerConnection();
+        windows().show(QStringLiteral("login"));
+    });
 }
 
 ConLost& conlost() { return form<ConLost>(QStringLiteral("conlost")); }

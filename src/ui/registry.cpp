@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace ui {
 
@@ -130,6 +131,26 @@ WindowRegistry* makeRegistry() {
 WindowRegistry& windows() {
     static WindowRegistry* r = makeRegistry();
     return *r;
+}
+
+void WindowRegistry::leaveBusy() {
+    if (busy_ > 0) --busy_;
+    if (busy_ > 0 || idle_.empty()) return;
+    // After the handler has returned to the message loop.
+    QTimer::singleShot(0, [this] {
+        if (busy_ > 0) return;
+        auto actions = std::move(idle_);
+        idle_.clear();
+        for (auto& a : actions) a();
+    });
+}
+
+void WindowRegistry::whenIdle(std::function<void()> action) {
+    if (busy_ == 0) {
+        action();
+        return;
+    }
+    idle_.push_back(std::move(action));
 }
 
 void yield() { QCoreApplication::processEvents(); }

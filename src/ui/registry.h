@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 
@@ -78,7 +79,18 @@ public:
     // Called by a window that is closing.
     void forget(Form* w);
 
+    // A handler that waits in a yield (a booking, a scan, a balance refresh)
+    // marks itself busy; a closing action that arrives meanwhile (a logout, the
+    // connection-lost screen's "Exit") runs only after the last such handler
+    // has returned to the message loop, and at once when none is waiting.
+    void enterBusy() { ++busy_; }
+    void leaveBusy();
+    bool busy() const { return busy_ > 0; }
+    void whenIdle(std::function<void()> action);
+
 private:
+    int busy_ = 0;
+    std::vector<std::function<void()>> idle_;
     QHash<QString, Factory> factories_;
     QHash<QString, QPointer<Form>> open_;
     QHash<QString, QStringList> sets_;

@@ -131,6 +131,24 @@ private slots:
         QVERIFY(msgs->shown.isEmpty());
     }
 
+    void exitWaitsForAHandlerThatYields() {
+        auto& r = ui::windows();
+        for (const char* n : {"main", "login"}) testing::registerPlainWindow(n);
+        r.window("login")->hide();
+        r.show("main");
+        auto& w = ui::conlost();
+        w.showWindow();
+        // A handler of the sale screen waits in a yield while "Exit" is clicked.
+        r.enterBusy();
+        w.eg_Click();
+        QVERIFY(r.exists("main"));
+        QVERIFY(r.exists("conlost"));
+        r.leaveBusy();
+        QTRY_VERIFY(!r.exists("main"));
+        QVERIFY(!r.exists("conlost"));
+        QVERIFY(r.existing("login")->isVisible());
+    }
+
     void keepsItsDesignSizeOnEveryScreen() {
         testing::ScopedScreen s(QSize(1920, 1080));
         auto& w = ui::conlost();
