@@ -63,15 +63,19 @@ BEGIN
   CALL declare_result(d, p_weight, p_dno, p_box);
 END //
 
+-- The day a results query names: the word "today" (any case) or "yyyy/mm/dd".
+CREATE FUNCTION result_day(p_qdate VARCHAR(20)) RETURNS DATE NOT DETERMINISTIC
+BEGIN
+  IF LOWER(TRIM(p_qdate)) = 'today' THEN
+    RETURN CURRENT_DATE;
+  END IF;
+  RETURN day_of_text(p_qdate);
+END //
+
 -- The declared results of a day: "today" or "yyyy/mm/dd".
 CREATE PROCEDURE TERGET_RESULT(IN p_qdate VARCHAR(20))
 BEGIN
-  DECLARE d DATE;
-  IF LOWER(TRIM(p_qdate)) = 'today' THEN
-    SET d = CURRENT_DATE;
-  ELSE
-    SET d = day_of_text(p_qdate);
-  END IF;
+  DECLARE d DATE DEFAULT result_day(p_qdate);
   SELECT draw_no, WEIGHT AS weight, game_type, result, sprice, draw_time, bonus
     FROM result_details WHERE rdate = d ORDER BY WEIGHT, draw_no;
 END //
@@ -80,12 +84,7 @@ END //
 -- "10"); the terminal reaches it as TERGET_RESULT with three arguments.
 CREATE PROCEDURE TERGET_RESULT_FILTER(IN p_qdate VARCHAR(20), IN p_gtype VARCHAR(20), IN p_weight VARCHAR(10))
 BEGIN
-  DECLARE d DATE;
-  IF LOWER(TRIM(p_qdate)) = 'today' THEN
-    SET d = CURRENT_DATE;
-  ELSE
-    SET d = day_of_text(p_qdate);
-  END IF;
+  DECLARE d DATE DEFAULT result_day(p_qdate);
   SELECT draw_no, WEIGHT AS weight, game_type, result, sprice, draw_time, bonus
     FROM result_details
    WHERE rdate = d
